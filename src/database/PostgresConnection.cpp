@@ -1,0 +1,110 @@
+#include "PostgresConnection.h"
+
+#include <charconv>
+
+#include "DatabaseError.h"
+
+namespace tessaran::db::postgres {
+namespace {
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// The DatabaseError a server error stands for, from its SQLSTATE class and code.
+DatabaseError errorFor(std::string_view state, const std::string& message, const std::string& location) {
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        return DatabaseError(error_code::kBusy, "another run is writing to this database");
+    if (state == "53100")
+        return DatabaseError(error_code::kDiskFull, "no room to write the database " + location +
+                                                        ": the server's disk is full (" + message + ")");
+    if (state == "25006")
+        return DatabaseError(error_code::kReadOnly, "the database " + location + " cannot be written: " + message);
+    if (state == "42501" || state.substr(0, 2) == "28")
+        return DatabaseError(error_code::kNoAccess, "no permission on the database " + location + ": " + message);
+    return DatabaseError(error_code::kStorage, message);
+}
+
+}  // namespace
+
+long long Result::integer(int row, int column) const {
+    const std::string_view text = value(row, column);
+    long long number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+Parameters& Parameters::add(std::string_view value, bool binary) {
+    values_.emplace_back(value);
+    binary_.push_back(binary ? 1 : 0);
+    return *this;
+}
+
+std::string withoutPassword(const std::string& location) {
+    // postgresql://user:password@host/... : the password sits between the first ':' after
+    // the scheme and the '@'.
+    const std::size_t scheme = location.find("://");
+    if (scheme == std::string::npos) return location;
+    const std::size_t at = location.find('@', scheme + 3);
+    const std::size_t colon = location.find(':', scheme + 3);
+    if (at == std::string::npos || colon == std::string::npos || colon > at) return location;
+    return location.substr(0, colon + 1) + "***" + location.substr(at);
+}
+
+Connection::Connection(const std::string& location) : shownLocation_(withoutPassword(location)) {
+    const char* keywords[] = {"dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {location.c_str(), "UTF8", "tessaran", nullptr};
+    connection_.reset(PQconnectdbParams(keywords, values, 1));
+    if (!connection_) throw DatabaseError(error_code::kStorage, "out of memory while connecting to the database server");
+    if (PQstatus(connection_.get()) != CONNECTION_OK) {
+        const std::string message = trimmed(PQerrorMessage(connection_.get()));
+        const bool refused = message.find("authentication") != std::string::npos ||
+                             message.find("permission denied") != std::string::npos;
+        throw DatabaseError(refused ? error_code::kNoAccess : error_code::kNoDatabase,
+                            "cannot connect to the database " + shownLocation_ + ": " + message);
+    }
+}
+
+void Connection::fail(const PGresult* result, std::string_view doing) const {
+    if (PQstatus(connection_.get()) == CONNECTION_BAD)
+        throw DatabaseError(error_code::kStorage, "the connection to the database server " + shownLocation_ +
+                                                      " was lost while " + std::string(doing) + "; nothing of the "
+                                                      "change in progress was kept");
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const std::string message =
+        "database server failure while " + std::string(doing) + ": " +
+        (primary ? std::string(primary) : trimmed(PQerrorMessage(connection_.get())));
+    throw errorFor(state ? state : "", message, shownLocation_);
+}
+
+void Connection::execute(const std::string& sql) {
+    const Result result(PQexec(connection_.get(), sql.c_str()));
+    const ExecStatusType status = PQresultStatus(result.raw());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.raw(), "running \"" + sql.substr(0, 40) + "\"");
+}
+
+Result Connection::run(const std::string& sql, const Parameters& parameters, Rows rows) {
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+        const std::string name = "tessaran_" + std::to_string(prepared_.size() + 1);
+        Result prepared(PQprepare(connection_.get(), name.c_str(), sql.c_str(), 0, nullptr));
+        if (PQresultStatus(prepared.raw()) != PGRES_COMMAND_OK) fail(prepared.raw(), "preparing a statement");
+        found = prepared_.emplace(sql, name).first;
+    }
+    const std::size_t count = parameters.values_.size();
+    std::vector<const char*> values(count);
+    std::vector<int> lengths(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = parameters.values_[i].data();
+        lengths[i] = static_cast<int>(parameters.values_[i].size());
+    }
+    Result result(PQexecPrepared(connection_.get(), found->second.c_str(), static_cast<int>(count), values.data(),
+                                 lengths.data(), parameters.binary_.data(), rows == Rows::AsBytes ? 1 : 0));
+    const ExecStatusType status = PQresultStatus(result.raw());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.raw(), "running a statement");
+    return result;
+}
+
+}  // namespace tessaran::db::postgres
